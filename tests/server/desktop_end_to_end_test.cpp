@@ -139,9 +139,10 @@ TEST(SyncServerProgramTest, RefusesToStartWithoutAWayToProtectConnections) {
          2,
          "Valeur invalide pour --retention-days"},
         {{QStringLiteral("--plain-http"), QStringLiteral("--database"),
-          QStringLiteral("postgresql://velino@127.0.0.1:5432/velino")},
+          QStringLiteral("postgresql://velino:secret@127.0.0.1:5432/velino")},
          2,
-         "PostgreSQL n'est pas disponible dans cette version."},
+         "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable "
+         "PGPASSWORD ou un fichier .pgpass."},
         {{QStringLiteral("--tls-cert"), missing, QStringLiteral("--tls-key"), missing,
           QStringLiteral("--database"),
           QStringLiteral("sqlite:") + neverMade + QStringLiteral("/sync.db")},

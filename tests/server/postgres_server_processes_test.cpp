@@ -159,15 +159,3 @@ TEST_F(PostgresServerProcessTest, EveryAcknowledgedPutSurvivesAKillOfTheServer) 
     }
     EXPECT_EQ(lost, 0) << "of " << acknowledged.size();
 }
-
-TEST(PostgresServerProgramTest, RefusesAPasswordInTheDatabaseAddress) {
-    const ProgramRun run =
-        runSyncServer({QStringLiteral("--plain-http"), QStringLiteral("--listen"),
-                       QStringLiteral("127.0.0.1:0"), QStringLiteral("--database"),
-                       QStringLiteral("postgresql://velino:secret@127.0.0.1/sync")});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errorOutput.contains(
-        QStringLiteral("Le mot de passe PostgreSQL ne se met pas dans l'adresse")))
-        << run.errorOutput.toStdString();
-    EXPECT_FALSE(run.errorOutput.contains(QStringLiteral("secret")));
-}
