@@ -16,9 +16,15 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// "HH:mm" of now in the user's time zone, as the desktop shows the server's time.
-QString localTimeLabel(const QDateTime &utc) {
-    return utc.toLocalTime().toString(QStringLiteral("HH:mm"));
+// `prefix` then "HH:mm" in the user's time zone of a moment between `before` and `after`, as
+// the desktop shows the server's time.
+bool stamped(const QString &status, const char16_t *prefix, const QDateTime &before,
+             const QDateTime &after) {
+    for (const QDateTime &moment : {before, after}) {
+        if (status == QString::fromUtf16(prefix) + moment.toLocalTime().toString("HH:mm"))
+            return true;
+    }
+    return false;
 }
 
 // The desktop's own ComposerStore against the real velino-sync-server over HTTPS, its
@@ -72,9 +78,8 @@ TEST_F(DesktopAgainstServerTest, PushedRecordIsPulledByAnotherDesktop) {
     ASSERT_TRUE(finish(*sender));
     const QDateTime after = QDateTime::currentDateTimeUtc();
     EXPECT_TRUE(alerts->shown.isEmpty()) << alerts->shown.join(u'|').toStdString();
-    const QString sentPrefix = QString::fromUtf16(u"Brouillon envoye vers l'iPhone \u00b7 ");
-    EXPECT_TRUE(sender->syncStatus() == sentPrefix + localTimeLabel(before) ||
-                sender->syncStatus() == sentPrefix + localTimeLabel(after))
+    EXPECT_TRUE(
+        stamped(sender->syncStatus(), u"Brouillon envoye vers l'iPhone \u00b7 ", before, after))
         << sender->syncStatus().toStdString();
     EXPECT_EQ(sender->lastAction(), "Synchronisation iPhone terminee.");
 
@@ -85,9 +90,7 @@ TEST_F(DesktopAgainstServerTest, PushedRecordIsPulledByAnotherDesktop) {
     EXPECT_TRUE(alerts->shown.isEmpty()) << alerts->shown.join(u'|').toStdString();
     EXPECT_TRUE(receiver->data() == sender->data());
     EXPECT_EQ(receiver->activePreset(), PresetKind::Pret);
-    const QString pulledPrefix = QString::fromUtf16(u"Brouillon recupere \u00b7 ");
-    EXPECT_TRUE(receiver->syncStatus() == pulledPrefix + localTimeLabel(before) ||
-                receiver->syncStatus() == pulledPrefix + localTimeLabel(after))
+    EXPECT_TRUE(stamped(receiver->syncStatus(), u"Brouillon recupere \u00b7 ", before, after))
         << receiver->syncStatus().toStdString();
     EXPECT_EQ(receiver->lastAction(), "Brouillon iPhone charge.");
 
@@ -112,63 +115,45 @@ TEST_F(DesktopAgainstServerTest, PushedRecordIsPulledByAnotherDesktop) {
     EXPECT_FALSE(log.contains("Lea Martin"));
 }
 
-TEST(SyncServerProgramTest, RefusesToStartWithoutAWayToProtectConnections) {
+TEST(SyncServerProgramTest, RefusesToStartWithoutAWayToProtectConnectionsOrAPort) {
     const QString missing = QStringLiteral("/nonexistent/velino/server.crt");
     QTemporaryDir folder;
     const QString neverMade = folder.filePath(QStringLiteral("never-made"));
+    SyncServerProcess running;
+    QString error;
+    ASSERT_TRUE(running.start(plainHttpOn("sqlite:" + folder.filePath("a.db")), &error))
+        << error.toStdString();
     const struct {
         QStringList arguments;
         int exitCode;
         const char *sentence;
     } cases[] = {
         {{}, 2, "Refus de demarrer sans TLS"},
-        {{QStringLiteral("--tls-cert"), missing}, 2, "HTTPS demande --tls-cert et --tls-key"},
-        {{QStringLiteral("--plain-http"), QStringLiteral("--tls-cert"), missing},
-         2,
-         "--plain-http exclut --tls-cert"},
-        {{QStringLiteral("--plain-http"), QStringLiteral("--retention-days"), QStringLiteral("0")},
-         2,
-         "Valeur invalide pour --retention-days"},
-        {{QStringLiteral("--plain-http"), QStringLiteral("--database"),
-          QStringLiteral("postgresql://velino:secret@127.0.0.1:5432/velino")},
+        {{"--tls-cert", missing}, 2, "HTTPS demande --tls-cert et --tls-key"},
+        {{"--plain-http", "--tls-cert", missing}, 2, "--plain-http exclut --tls-cert"},
+        {{"--plain-http", "--retention-days", "0"}, 2, "Valeur invalide pour --retention-days"},
+        {{"--plain-http", "--database", "postgresql://velino:secret@127.0.0.1:5432/velino"},
          2,
          "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable "
          "PGPASSWORD ou un fichier .pgpass."},
-        {{QStringLiteral("--tls-cert"), missing, QStringLiteral("--tls-key"), missing,
-          QStringLiteral("--database"),
-          QStringLiteral("sqlite:") + neverMade + QStringLiteral("/sync.db")},
+        {{"--tls-cert", missing, "--tls-key", missing, "--database",
+          "sqlite:" + neverMade + "/sync.db"},
          1,
          "Fichier TLS illisible : /nonexistent/velino/server.crt"},
+        {{"--plain-http", "--listen", QStringLiteral("127.0.0.1:%1").arg(running.port()),
+          "--database", "sqlite:" + folder.filePath("b.db")},
+         1,
+         "Impossible d'ecouter sur 127.0.0.1:"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         const ProgramRun run = runSyncServer(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.errorOutput.contains(QString::fromUtf8(c.sentence)))
             << run.errorOutput.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(neverMade));
-}
-
-} // namespace
-
-namespace {
-
-TEST(SyncServerProgramTest, SecondServerOnTheSamePortRefusesToStart) {
-    QTemporaryDir folder;
-    SyncServerProcess first;
-    QString error;
-    ASSERT_TRUE(first.start({QStringLiteral("--plain-http"), QStringLiteral("--database"),
-                             QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("a.db"))},
-                            &error))
-        << error.toStdString();
-    const ProgramRun second = runSyncServer(
-        {QStringLiteral("--plain-http"), QStringLiteral("--listen"),
-         QStringLiteral("127.0.0.1:%1").arg(first.port()), QStringLiteral("--database"),
-         QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("b.db"))});
-    EXPECT_EQ(second.exitCode, 1);
-    EXPECT_TRUE(second.errorOutput.contains(QStringLiteral("Impossible d'ecouter sur 127.0.0.1:")))
-        << second.errorOutput.toStdString();
-    EXPECT_EQ(first.terminate(), 0);
+    EXPECT_EQ(running.terminate(), 0);
 }
 
 } // namespace
