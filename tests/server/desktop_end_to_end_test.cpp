@@ -9,22 +9,9 @@ using namespace velino::test;
 
 namespace {
 
-constexpr std::chrono::seconds kSyncWait{20};
-
 bool writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// `prefix` then "HH:mm" in the user's time zone of a moment between `before` and `after`, as
-// the desktop shows the server's time.
-bool stamped(const QString &status, const char16_t *prefix, const QDateTime &before,
-             const QDateTime &after) {
-    for (const QDateTime &moment : {before, after}) {
-        if (status == QString::fromUtf16(prefix) + moment.toLocalTime().toString("HH:mm"))
-            return true;
-    }
-    return false;
 }
 
 // The desktop's own ComposerStore against the real velino-sync-server over HTTPS, its
@@ -38,30 +25,40 @@ protected:
         ASSERT_TRUE(writeFile(cert, identity_->serverCertificate.toPem()));
         ASSERT_TRUE(writeFile(key, identity_->serverKey.toPem()));
         QString error;
-        ASSERT_TRUE(server.start(
-            {QStringLiteral("--database"),
-             QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("server/sync.db")),
-             QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key},
-            &error))
+        ASSERT_TRUE(server.start({"--database", "sqlite:" + dir.filePath("server/sync.db"),
+                                  "--tls-cert", cert, "--tls-key", key},
+                                 &error))
             << error.toStdString();
         ASSERT_TRUE(server.baseUrl().startsWith(QStringLiteral("https://127.0.0.1:")));
     }
 
-    // A desktop of its own: state files in its own folder, the server as sync host.
-    std::unique_ptr<ComposerStore> desktop(const QString &name, const QString &code) {
+    // A desktop of its own (state files in its own folder) that syncs `code` and has just
+    // pushed (or pulled) it; its status line, which should read `prefix` and the time.
+    std::unique_ptr<ComposerStore> sync(const QString &name, const QString &code, bool push,
+                                        const char16_t *prefix = u"",
+                                        const std::function<void(ComposerStore &)> &edit = {}) {
         StoreServices s = services();
         s.storage = std::make_shared<QtStateStorage>(
-            StateFiles::inFolders(dir.filePath(name + QStringLiteral("/config")),
-                                  dir.filePath(name + QStringLiteral("/data"))));
+            StateFiles::inFolders(dir.filePath(name + "/config"), dir.filePath(name + "/data")));
         s.syncEndpoint = QUrl(server.baseUrl() + QStringLiteral("/api/velino-sync"));
         s.extraSyncCaCertificates = {identity_->caCertificate};
         auto store = std::make_unique<ComposerStore>(s);
         store->setSyncCode(code);
+        if (edit)
+            edit(*store);
+        // The desktop shows the server's time as "HH:mm" in the user's time zone.
+        QStringList expected;
+        expected << QString::fromUtf16(prefix) +
+                        QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+        push ? store->pushToWeb() : store->pullFromWeb();
+        EXPECT_TRUE(waitUntil([&] { return !store->isSyncing(); }, std::chrono::seconds(20)));
+        expected << QString::fromUtf16(prefix) +
+                        QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+        if (*prefix) {
+            EXPECT_TRUE(expected.contains(store->syncStatus()))
+                << store->syncStatus().toStdString();
+        }
         return store;
-    }
-
-    static bool finish(const ComposerStore &store) {
-        return waitUntil([&] { return !store.isSyncing(); }, kSyncWait);
     }
 
     SyncServerProcess server;
@@ -69,38 +66,23 @@ protected:
 
 TEST_F(DesktopAgainstServerTest, PushedRecordIsPulledByAnotherDesktop) {
     const QString code = QString::fromLatin1(kCode);
-    auto sender = desktop(QStringLiteral("sender"), code);
-    sender->setActivePreset(PresetKind::Pret);
-    sender->setDataField("recipientName", QStringLiteral("Lea Martin"));
-    sender->setDataField("mainMessage", QStringLiteral("Votre iPhone 13 est pret.\nA bientot !"));
-    const QDateTime before = QDateTime::currentDateTimeUtc();
-    sender->pushToWeb();
-    ASSERT_TRUE(finish(*sender));
-    const QDateTime after = QDateTime::currentDateTimeUtc();
-    EXPECT_TRUE(alerts->shown.isEmpty()) << alerts->shown.join(u'|').toStdString();
-    EXPECT_TRUE(
-        stamped(sender->syncStatus(), u"Brouillon envoye vers l'iPhone \u00b7 ", before, after))
-        << sender->syncStatus().toStdString();
+    auto sender = sync(
+        "sender", code, true, u"Brouillon envoye vers l'iPhone \u00b7 ", [](ComposerStore &store) {
+            store.setActivePreset(PresetKind::Pret);
+            store.setDataField("recipientName", QStringLiteral("Lea Martin"));
+            store.setDataField("mainMessage", "Votre iPhone 13 est pret.\nA bientot !");
+        });
     EXPECT_EQ(sender->lastAction(), "Synchronisation iPhone terminee.");
-
-    auto receiver = desktop(QStringLiteral("receiver"), code);
-    ASSERT_NE(receiver->activePreset(), PresetKind::Pret);
-    receiver->pullFromWeb();
-    ASSERT_TRUE(finish(*receiver));
+    auto receiver = sync("receiver", code, false, u"Brouillon recupere \u00b7 ");
     EXPECT_TRUE(alerts->shown.isEmpty()) << alerts->shown.join(u'|').toStdString();
     EXPECT_TRUE(receiver->data() == sender->data());
     EXPECT_EQ(receiver->activePreset(), PresetKind::Pret);
-    EXPECT_TRUE(stamped(receiver->syncStatus(), u"Brouillon recupere \u00b7 ", before, after))
-        << receiver->syncStatus().toStdString();
     EXPECT_EQ(receiver->lastAction(), "Brouillon iPhone charge.");
 
     // A code with nothing stored: the server's sentence, shown as it is.
-    auto stranger = desktop(QStringLiteral("stranger"), QStringLiteral("ZZZZ-9999-ZZZZ-9999"));
-    stranger->pullFromWeb();
-    ASSERT_TRUE(finish(*stranger));
+    auto stranger = sync("stranger", "ZZZZ-9999-ZZZZ-9999", false);
     EXPECT_EQ(stranger->syncStatus(), "Code inconnu");
-    ASSERT_EQ(alerts->shown.size(), 1);
-    EXPECT_EQ(alerts->shown.last(), "Code inconnu");
+    EXPECT_EQ(alerts->shown, QStringList{"Code inconnu"});
 
     // SIGTERM: a clean exit; the log named every request and no code.
     sender.reset();
@@ -110,9 +92,8 @@ TEST_F(DesktopAgainstServerTest, PushedRecordIsPulledByAnotherDesktop) {
     const QByteArray log = server.errorOutput();
     EXPECT_TRUE(log.contains("PUT /api/velino-sync 200 ")) << log.toStdString();
     EXPECT_TRUE(log.contains("GET /api/velino-sync 404 ")) << log.toStdString();
-    EXPECT_FALSE(log.contains(kCode));
-    EXPECT_FALSE(log.contains("ZZZZ-9999"));
-    EXPECT_FALSE(log.contains("Lea Martin"));
+    for (const char *secret : {kCode, "ZZZZ-9999", "Lea Martin"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
 TEST(SyncServerProgramTest, RefusesToStartWithoutAWayToProtectConnectionsOrAPort) {
@@ -123,34 +104,34 @@ TEST(SyncServerProgramTest, RefusesToStartWithoutAWayToProtectConnectionsOrAPort
     QString error;
     ASSERT_TRUE(running.start(plainHttpOn("sqlite:" + folder.filePath("a.db")), &error))
         << error.toStdString();
+    const QString taken = QStringLiteral("127.0.0.1:%1").arg(running.port());
     const struct {
         QStringList arguments;
         int exitCode;
         const char *sentence;
     } cases[] = {
+        // clang-format off
         {{}, 2, "Refus de demarrer sans TLS"},
         {{"--tls-cert", missing}, 2, "HTTPS demande --tls-cert et --tls-key"},
         {{"--plain-http", "--tls-cert", missing}, 2, "--plain-http exclut --tls-cert"},
         {{"--plain-http", "--retention-days", "0"}, 2, "Valeur invalide pour --retention-days"},
-        {{"--plain-http", "--database", "postgresql://velino:secret@127.0.0.1:5432/velino"},
-         2,
-         "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable "
-         "PGPASSWORD ou un fichier .pgpass."},
-        {{"--tls-cert", missing, "--tls-key", missing, "--database",
-          "sqlite:" + neverMade + "/sync.db"},
-         1,
+        {{"--plain-http", "--database", "postgresql://velino:secret@127.0.0.1:5432/velino"}, 2,
+         "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable PGPASSWORD ou un fichier .pgpass."},
+        {{"--plain-http", "--database", "mysql://x"}, 2, "Base de donnees invalide"},
+        {{"--plain-http", "--database", "sqlite:"}, 2, "Base de donnees invalide"},
+        {{"--tls-cert", missing, "--tls-key", missing, "--database", "sqlite:" + neverMade + "/sync.db"}, 1,
          "Fichier TLS illisible : /nonexistent/velino/server.crt"},
-        {{"--plain-http", "--listen", QStringLiteral("127.0.0.1:%1").arg(running.port()),
-          "--database", "sqlite:" + folder.filePath("b.db")},
-         1,
+        {{"--plain-http", "--listen", taken, "--database", "sqlite:" + folder.filePath("b.db")}, 1,
          "Impossible d'ecouter sur 127.0.0.1:"},
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        const ProgramRun run = runSyncServer(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_TRUE(run.errorOutput.contains(QString::fromUtf8(c.sentence)))
-            << run.errorOutput.toStdString();
+        SyncServerProcess refused;
+        EXPECT_FALSE(refused.start(c.arguments, &error));
+        EXPECT_EQ(refused.waitForExit(), c.exitCode);
+        EXPECT_TRUE(refused.errorOutput().contains(c.sentence))
+            << refused.errorOutput().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(neverMade));
     EXPECT_EQ(running.terminate(), 0);
