@@ -1,4 +1,5 @@
 #include "postgres_schema.h"
+#include "postgres_url.h"
 #include "test_storage.h"
 
 #include <QElapsedTimer>
@@ -9,11 +10,6 @@ using namespace velino::test;
 using Status = SlotStore::Status;
 
 namespace {
-
-class PostgresSlotStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override { SKIP_WITHOUT_TEST_CLUSTER("postgresql"); }
-};
 
 // A cluster of its own, so that stopping it disturbs no other test.
 class PrivateCluster {
@@ -55,7 +51,8 @@ private:
 
 } // namespace
 
-TEST_F(PostgresSlotStoreTest, OpenUpgradesOlderSchemasOnceAndLeavesNewerOnesAlone) {
+TEST(PostgresSlotStoreTest, OpenUpgradesOlderSchemasOnceAndLeavesNewerOnesAlone) {
+    SKIP_WITHOUT_TEST_CLUSTER("postgresql");
     const QByteArray versionTable = "CREATE TABLE velino_sync_schema (version integer NOT NULL);";
     const QByteArray current = QByteArray::number(postgresSchemaVersion());
     const QByteArray newer = QByteArray::number(postgresSchemaVersion() + 1);
@@ -96,7 +93,8 @@ TEST_F(PostgresSlotStoreTest, OpenUpgradesOlderSchemasOnceAndLeavesNewerOnesAlon
 
 // Calls while the database is down are unavailable at once, the first one after succeeds, and
 // every write acknowledged before a crash is kept, even if the database does not wait for disk.
-TEST_F(PostgresSlotStoreTest, ReconnectsAfterARestartAndLosesNoAcknowledgedWrite) {
+TEST(PostgresSlotStoreTest, ReconnectsAfterARestartAndLosesNoAcknowledgedWrite) {
+    SKIP_WITHOUT_TEST_CLUSTER("postgresql");
     PrivateCluster cluster;
     ASSERT_TRUE(cluster.started()) << cluster.log().toStdString();
     ASSERT_TRUE(runSql(cluster.url(), "ALTER DATABASE velino_test SET synchronous_commit = off"));
@@ -130,5 +128,68 @@ TEST_F(PostgresSlotStoreTest, ReconnectsAfterARestartAndLosesNoAcknowledgedWrite
         ASSERT_EQ(store->get(keyOf(n), read), Status::Ok) << n;
         EXPECT_EQ(read.payloadJson, slotOf(n).payloadJson);
         EXPECT_EQ(read.updatedAt, slotOf(n).updatedAt);
+    }
+}
+
+TEST(PostgresUrlTest, ReadsTheAcceptedForms) {
+    // Expected: user, host, port and database name, between bars.
+    const std::pair<const char *, const char *> cases[] = {
+        {"postgresql://velino@db.lan:5433/sync", "velino|db.lan|5433|sync"},
+        {"postgres://velino@db.lan/sync", "velino|db.lan||sync"},
+        {"postgresql://velino@[::1]:6000/sync", "velino|::1|6000|sync"},
+        {"postgresql://velino@/sync?host=/run/pg%20x", "velino|/run/pg x||sync"},
+        {"postgresql://ve%40lino@10.0.0.2:5432/s%C3%BCnc", "ve@lino|10.0.0.2|5432|s\xC3\xBCnc"},
+        {"postgresql:///sync?host=/tmp/s&port=7000", "|/tmp/s|7000|sync"},
+    };
+    for (const auto &[url, expected] : cases) {
+        SCOPED_TRACE(url);
+        QString error;
+        const auto parameters = parsePostgresUrl(QString::fromUtf8(url), &error);
+        ASSERT_TRUE(parameters.has_value()) << error.toStdString();
+        QMap<QByteArray, QByteArray> map;
+        for (const auto &[keyword, value] : *parameters)
+            map.insert(keyword, value);
+        EXPECT_EQ(map.value("user") + '|' + map.value("host") + '|' + map.value("port") + '|' +
+                      map.value("dbname"),
+                  expected);
+        // Durable commits and bounded waits, whatever the address says.
+        EXPECT_TRUE(map.value("options").contains("synchronous_commit=on"));
+        EXPECT_EQ(map.value("connect_timeout"), "5");
+        EXPECT_FALSE(map.contains("password"));
+    }
+}
+
+TEST(PostgresUrlTest, RefusesWhatItCannotUseInFrench) {
+    const QString password = QStringLiteral(
+        "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable "
+        "PGPASSWORD ou un fichier .pgpass.");
+    const auto invalid = [](const char *reason) {
+        return QStringLiteral("Adresse PostgreSQL invalide (%1) : attendu "
+                              "postgresql://UTILISATEUR@HOTE:PORT/BASE")
+            .arg(QLatin1String(reason));
+    };
+    const std::pair<const char *, QString> cases[] = {
+        {"postgresql://velino:secret@db.lan:5432/sync", password},
+        {"postgresql://velino:@db.lan/sync", password},
+        {"postgresql://velino@db.lan/sync?password=secret", password},
+        {"postgresql://velino@db.lan/sync?passfile=/tmp/p", password},
+        {"sqlite:/tmp/sync.db", invalid("schema inconnu")},
+        {"mysql://velino@db.lan/sync", invalid("schema inconnu")},
+        {"postgresql://velino@db.lan", invalid("nom de base manquant")},
+        {"postgresql://velino@db.lan/", invalid("nom de base manquant")},
+        {"postgresql://velino@db.lan:0/sync", invalid("port incorrect")},
+        {"postgresql://velino@db.lan:65536/sync", invalid("port incorrect")},
+        {"postgresql://velino@db.lan:54x/sync", invalid("port incorrect")},
+        {"postgresql://velino@db.lan/sync?port=-1", invalid("port incorrect")},
+        {"postgresql://velino@[::1/sync", invalid("crochet non ferme")},
+        {"postgresql://velino@db.lan/sync?options=-c%20fsync=off",
+         invalid("parametre inconnu options")},
+    };
+    for (const auto &[url, expected] : cases) {
+        SCOPED_TRACE(url);
+        QString error;
+        EXPECT_FALSE(parsePostgresUrl(QString::fromUtf8(url), &error).has_value());
+        // The exact sentence, which never repeats a secret given in the address.
+        EXPECT_EQ(error, expected);
     }
 }
