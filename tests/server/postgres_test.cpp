@@ -1,0 +1,192 @@
+#include "postgres_schema.h"
+#include "postgres_url.h"
+#include "test_storage.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+using namespace velino::server;
+using namespace velino::test;
+using Status = SlotStore::Status;
+
+namespace {
+
+// A cluster of its own, so that stopping it disturbs no other test.
+class PrivateCluster {
+public:
+    PrivateCluster() {
+        m_script.start(QStringLiteral(VELINO_SOURCE_DIR "/scripts/with-test-postgres"),
+                       {"sh", "-c",
+                        "echo \"$VELINO_TEST_POSTGRES_URL $VELINO_TEST_POSTGRES_CTL $PGPASSFILE\"; "
+                        "exec cat >/dev/null"});
+        while (m_output.count('\n') < 2 && m_script.waitForReadyRead(60000))
+            m_output += m_script.readAllStandardOutput();
+        m_parts = m_output.split('\n').value(1).split(' ');
+        if (started())
+            qputenv("PGPASSFILE", m_parts[2]);
+    }
+    ~PrivateCluster() {
+        m_script.closeWriteChannel();
+        m_script.waitForFinished(60000); // the script removes the cluster
+        qputenv("PGPASSFILE", m_previousPassFile);
+    }
+
+    bool started() const { return m_parts.size() == 3; }
+    QString log() { return QString::fromUtf8(m_output + m_script.readAllStandardError()); }
+    QString url() const { return QString::fromUtf8(m_parts[0]); }
+    bool control(const QString &action, const QString &mode = QStringLiteral("fast")) {
+        QProcess pgCtl;
+        pgCtl.start(QString::fromUtf8(m_parts[1]), {action, "-w", "-t", "60", "-m", mode});
+        return pgCtl.waitForFinished(60000) && pgCtl.exitStatus() == QProcess::NormalExit &&
+               pgCtl.exitCode() == 0;
+    }
+
+private:
+    QProcess m_script;
+    QByteArray m_output;
+    QList<QByteArray> m_parts;
+    QByteArray m_previousPassFile = qgetenv("PGPASSFILE");
+};
+
+} // namespace
+
+TEST(PostgresSlotStoreTest, OpenUpgradesOlderSchemasOnceAndLeavesNewerOnesAlone) {
+    SKIP_WITHOUT_TEST_CLUSTER("postgresql");
+    const QByteArray versionTable = "CREATE TABLE velino_sync_schema (version integer NOT NULL);";
+    const QByteArray insert = versionTable + "INSERT INTO velino_sync_schema VALUES ";
+    const QByteArray current = QByteArray::number(postgresSchemaVersion());
+    const QByteArray newer = QByteArray::number(postgresSchemaVersion() + 1);
+    const struct {
+        const char *name;
+        QByteArray setUp;
+        bool opens;
+    } cases[] = {
+        {"empty database", "", true},
+        {"version table without a row", versionTable, true},
+        {"version 0", insert + "(0)", true},
+        {"newer version", insert + "(" + newer + ")", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchStorage storage("postgresql");
+        QString error = storage.error();
+        ASSERT_TRUE(runSql(storage.url(), c.setUp, &error)) << error.toStdString();
+        auto store = storage.makeStore();
+        ASSERT_EQ(store->open(), c.opens);
+        if (c.opens) {
+            ASSERT_EQ(store->put(keyOf(1), slotOf(1)), Status::Ok);
+            // Opening again (a restart, or a second process) changes nothing, keeps the slots.
+            auto second = storage.makeStore();
+            ASSERT_TRUE(second->open());
+            EXPECT_EQ(second->count(), 1);
+        }
+        EXPECT_EQ(
+            runSql(storage.url(), "SELECT string_agg(version::text, ',') FROM velino_sync_schema"),
+            c.opens ? current : newer);
+        EXPECT_EQ(runSql(storage.url(),
+                         "SELECT count(*) FROM pg_tables WHERE tablename = 'velino_sync_slots'"),
+                  QByteArray(c.opens ? "1" : "0"));
+    }
+}
+
+// Calls while the database is down are unavailable at once, the first one after succeeds, and
+// every write acknowledged before a crash is kept, even if the database does not wait for disk.
+TEST(PostgresSlotStoreTest, ReconnectsAfterARestartAndLosesNoAcknowledgedWrite) {
+    SKIP_WITHOUT_TEST_CLUSTER("postgresql");
+    PrivateCluster cluster;
+    ASSERT_TRUE(cluster.started()) << cluster.log().toStdString();
+    ASSERT_TRUE(runSql(cluster.url(), "ALTER DATABASE velino_test SET synchronous_commit = off"));
+    QString error;
+    auto store = makeSlotStore(cluster.url(), &error);
+    ASSERT_TRUE(store && store->open()) << error.toStdString();
+    ASSERT_EQ(store->put(keyOf(0), slotOf(0)), Status::Ok);
+
+    ASSERT_TRUE(cluster.control(QStringLiteral("restart")));
+    StoredSlot read;
+    EXPECT_EQ(store->get(keyOf(0), read), Status::Ok);
+
+    constexpr int kWrites = 300;
+    for (int n = 1; n <= kWrites; ++n)
+        ASSERT_EQ(store->put(keyOf(n), slotOf(n)), Status::Ok) << n;
+    ASSERT_TRUE(cluster.control(QStringLiteral("stop"), QStringLiteral("immediate")));
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(store->put(keyOf(kWrites + 1), slotOf(kWrites + 1)), Status::Unavailable);
+    EXPECT_EQ(store->get(keyOf(0), read), Status::Unavailable);
+    EXPECT_EQ(store->count(), std::nullopt);
+    EXPECT_FALSE(store->isHealthy());
+    EXPECT_LT(timer.elapsed(), 3000);
+
+    ASSERT_TRUE(cluster.control(QStringLiteral("start")));
+    EXPECT_TRUE(store->isHealthy());
+    EXPECT_EQ(store->count(), kWrites + 1);
+    for (int n = 0; n <= kWrites; ++n) {
+        ASSERT_EQ(store->get(keyOf(n), read), Status::Ok) << n;
+        EXPECT_EQ(read.payloadJson, slotOf(n).payloadJson);
+        EXPECT_EQ(read.updatedAt, slotOf(n).updatedAt);
+    }
+}
+
+TEST(PostgresUrlTest, ReadsTheAcceptedForms) {
+    // Expected: user, host, port and database name, between bars.
+    const std::pair<const char *, const char *> cases[] = {
+        {"postgresql://velino@db.lan:5433/sync", "velino|db.lan|5433|sync"},
+        {"postgres://velino@db.lan/sync", "velino|db.lan||sync"},
+        {"postgresql://velino@[::1]:6000/sync", "velino|::1|6000|sync"},
+        {"postgresql://velino@/sync?host=/run/pg%20x", "velino|/run/pg x||sync"},
+        {"postgresql://ve%40lino@10.0.0.2:5432/s%C3%BCnc", "ve@lino|10.0.0.2|5432|s\xC3\xBCnc"},
+        {"postgresql:///sync?host=/tmp/s&port=7000", "|/tmp/s|7000|sync"},
+    };
+    for (const auto &[url, expected] : cases) {
+        SCOPED_TRACE(url);
+        QString error;
+        const auto parameters = parsePostgresUrl(QString::fromUtf8(url), &error);
+        ASSERT_TRUE(parameters.has_value()) << error.toStdString();
+        QMap<QByteArray, QByteArray> map;
+        for (const auto &[keyword, value] : *parameters)
+            map.insert(keyword, value);
+        EXPECT_EQ(map.value("user") + '|' + map.value("host") + '|' + map.value("port") + '|' +
+                      map.value("dbname"),
+                  expected);
+        // Durable commits and bounded waits, whatever the address says.
+        EXPECT_TRUE(map.value("options").contains("synchronous_commit=on"));
+        EXPECT_EQ(map.value("connect_timeout"), "5");
+        EXPECT_FALSE(map.contains("password"));
+    }
+}
+
+TEST(PostgresUrlTest, RefusesWhatItCannotUseInFrench) {
+    const QString password = QStringLiteral(
+        "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable "
+        "PGPASSWORD ou un fichier .pgpass.");
+    const auto invalid = [](const char *reason) {
+        return QStringLiteral("Adresse PostgreSQL invalide (%1) : attendu "
+                              "postgresql://UTILISATEUR@HOTE:PORT/BASE")
+            .arg(QLatin1String(reason));
+    };
+    const std::pair<const char *, QString> cases[] = {
+        {"postgresql://velino:secret@db.lan:5432/sync", password},
+        {"postgresql://velino:@db.lan/sync", password},
+        {"postgresql://velino@db.lan/sync?password=secret", password},
+        {"postgresql://velino@db.lan/sync?passfile=/tmp/p", password},
+        {"sqlite:/tmp/sync.db", invalid("schema inconnu")},
+        {"mysql://velino@db.lan/sync", invalid("schema inconnu")},
+        {"postgresql://velino@db.lan", invalid("nom de base manquant")},
+        {"postgresql://velino@db.lan/", invalid("nom de base manquant")},
+        {"postgresql://velino@db.lan:0/sync", invalid("port incorrect")},
+        {"postgresql://velino@db.lan:65536/sync", invalid("port incorrect")},
+        {"postgresql://velino@db.lan:54x/sync", invalid("port incorrect")},
+        {"postgresql://velino@db.lan/sync?port=-1", invalid("port incorrect")},
+        {"postgresql://velino@[::1/sync", invalid("crochet non ferme")},
+        {"postgresql://velino@db.lan/sync?options=-c%20fsync=off",
+         invalid("parametre inconnu options")},
+    };
+    for (const auto &[url, expected] : cases) {
+        SCOPED_TRACE(url);
+        QString error;
+        EXPECT_FALSE(parsePostgresUrl(QString::fromUtf8(url), &error).has_value());
+        // The exact sentence, which never repeats a secret given in the address.
+        EXPECT_EQ(error, expected);
+    }
+}
