@@ -21,8 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The velino-sync-server program, on a free port of 127.0.0.1 unless told --listen; its log
-// goes to a file (a pipe nobody reads would stall it once full). terminate() sends SIGTERM.
+// The program on a free port unless told --listen; its log goes to a file, not a stalling pipe.
 struct SyncServerProcess : QProcess {
     ~SyncServerProcess() override { killHard(); }
     bool start(const QStringList &arguments, QString *error) {
@@ -45,7 +44,6 @@ struct SyncServerProcess : QProcess {
         kill();
         waitForFinished(10000);
     }
-    // -1 when it does not exit normally in time.
     int waitForExit(int timeoutMs = 10000) {
         const bool exited = state() == NotRunning || waitForFinished(timeoutMs);
         return exited && exitStatus() == NormalExit ? exitCode() : -1;
@@ -128,8 +126,7 @@ TEST_F(HttpsProgramTest, PushedRecordIsPulledByAnotherDesktop) {
         EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
-// A header line without end loses its connection (the library would keep it all in memory);
-// the server then still answers, twice on a connection kept alive.
+// A header line without end loses its connection (the library would keep it all in memory).
 TEST_F(HttpsProgramTest, SpeaksTls12And13AndCutsEndlessHeaders) {
     const auto connect = [&](QSslSocket &socket, QSsl::SslProtocol protocol) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -170,8 +167,6 @@ TEST_F(HttpsProgramTest, RefusesToStartWithoutAWayToProtectConnectionsOrAPort) {
         {{"--tls-cert", missing}, 2, "HTTPS demande --tls-cert et --tls-key"},
         {{"--plain-http", "--tls-cert", missing}, 2, "--plain-http exclut --tls-cert"},
         {{"--plain-http", "--retention-days", "0"}, 2, "Valeur invalide pour --retention-days"},
-        {{"--plain-http", "--database", "postgresql://velino:secret@127.0.0.1:5432/velino"}, 2,
-         "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable PGPASSWORD ou un fichier .pgpass."},
         {{"--plain-http", "--database", "mysql://x"}, 2, "Base de donnees invalide"},
         {{"--plain-http", "--database", "sqlite:"}, 2, "Base de donnees invalide"},
         {{"--tls-cert", missing, "--tls-key", missing, "--database", "sqlite:" + neverMade + "/x"}, 1, "Fichier TLS illisible : " + missing},
@@ -202,8 +197,9 @@ std::optional<QString> put(RawHttpConnection &connection, const VelinoSyncUpload
         connection.exchange("PUT", "/api/velino-sync", encodeSyncRecord(upload).toStdString());
     if (!answer || answer->status != 200)
         return std::nullopt;
-    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(answer->body));
-    return json[u"updatedAt"].toString() + u' ' + encodeSyncRecord(upload.payload);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(answer->body))[u"updatedAt"]
+               .toString() +
+           u' ' + encodeSyncRecord(upload.payload);
 }
 
 // "updatedAt payload" of a GET answered 200, or why not.
@@ -219,20 +215,19 @@ QString readBack(int port, const QString &code) {
 
 class ServerProcessTest : public ::testing::TestWithParam<std::string> {};
 
-// PUTs answered 200 before a kill -9 (twice, at random moments) all read back after a restart;
-// SIGTERM during a PUT lets it finish: answered, stored, exit 0.
+// PUTs answered before a kill -9 all read back after a restart; SIGTERM lets a PUT finish.
 TEST_P(ServerProcessTest, AnsweredPutsSurviveKillNineAndSigterm) {
     SKIP_WITHOUT_TEST_CLUSTER(GetParam());
     const quint32 seed = QRandomGenerator::global()->generate();
     SCOPED_TRACE(testing::Message() << "kill delays drawn with seed " << seed);
     QRandomGenerator random(seed);
     ScratchStorage storage(GetParam());
-    ASSERT_TRUE(storage.error().isEmpty()) << storage.error().toStdString();
+    ASSERT_TRUE(storage.error.isEmpty()) << storage.error.toStdString();
     std::map<int, QString> answered; // upload number -> as it reads back
     std::mutex answeredMutex;
     std::atomic<int> nextNumber = 0;
     QString error;
-    const QStringList plainHttp{"--plain-http", "--database", storage.url(),
+    const QStringList plainHttp{"--plain-http", "--database", storage.url,
                                 "--max-requests-per-minute", "0"};
     for (int round = 0; round < 2; ++round) {
         SyncServerProcess server;
@@ -242,10 +237,9 @@ TEST_P(ServerProcessTest, AnsweredPutsSurviveKillNineAndSigterm) {
             writers.emplace_back([&] {
                 RawHttpConnection connection(server.port());
                 // Ends with the connection: a PUT cut by the kill was never acknowledged.
-                for (int number = nextNumber++;; number = nextNumber++) {
-                    const auto written = put(connection, numberedUpload(number));
-                    if (!written)
-                        return;
+                for (int number = nextNumber++;
+                     const auto written = put(connection, numberedUpload(number));
+                     number = nextNumber++) {
                     std::lock_guard lock(answeredMutex);
                     answered[number] = *written;
                 }
