@@ -105,31 +105,9 @@ TEST(PostgresSlotStoreTest, ReconnectsAfterARestartAndLosesNoAcknowledgedWrite) 
     EXPECT_EQ(lost, 0);
 }
 
-TEST(PostgresUrlTest, ReadsTheAcceptedForms) {
-    // Expected: user, host, port and database name, between bars.
-    const std::pair<const char *, const char *> cases[] = {
-        {"postgresql://velino@db.lan:5433/sync", "velino|db.lan|5433|sync"},
-        {"postgres://velino@db.lan/sync", "velino|db.lan||sync"},
-        {"postgresql://velino@[::1]:6000/sync", "velino|::1|6000|sync"},
-        {"postgresql://velino@/sync?host=/run/pg%20x", "velino|/run/pg x||sync"},
-        {"postgresql://ve%40lino@10.0.0.2:5432/s%C3%BCnc", "ve@lino|10.0.0.2|5432|s\xC3\xBCnc"},
-        {"postgresql:///sync?host=/tmp/s&port=7000", "|/tmp/s|7000|sync"},
-    };
-    for (const auto &[url, expected] : cases) {
-        SCOPED_TRACE(url);
-        QString error;
-        const auto parameters = parsePostgresUrl(QString::fromUtf8(url), &error);
-        ASSERT_TRUE(parameters.has_value()) << error.toStdString();
-        std::map<QByteArray, QByteArray> map(parameters->begin(), parameters->end());
-        EXPECT_EQ(map["user"] + '|' + map["host"] + '|' + map["port"] + '|' + map["dbname"],
-                  expected);
-        // Durable commits and bounded waits, whatever the address says.
-        EXPECT_TRUE(map["options"].contains("synchronous_commit=on") &&
-                    map["connect_timeout"] == "5" && !map.contains("password"));
-    }
-}
-
-TEST(PostgresUrlTest, RefusesWhatItCannotUseInFrench) {
+// Accepted: user, host, port and database name between bars; refused: the exact sentence,
+// which never repeats a secret given in the address.
+TEST(PostgresUrlTest, ReadsTheAcceptedFormsAndRefusesTheRestInFrench) {
     const QString password = QStringLiteral(
         "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable "
         "PGPASSWORD ou un fichier .pgpass.");
@@ -139,6 +117,12 @@ TEST(PostgresUrlTest, RefusesWhatItCannotUseInFrench) {
             .arg(QLatin1String(reason));
     };
     const std::pair<const char *, QString> cases[] = {
+        {"postgresql://velino@db.lan:5433/sync", "velino|db.lan|5433|sync"},
+        {"postgres://velino@db.lan/sync", "velino|db.lan||sync"},
+        {"postgresql://velino@[::1]:6000/sync", "velino|::1|6000|sync"},
+        {"postgresql://velino@/sync?host=/run/pg%20x", "velino|/run/pg x||sync"},
+        {"postgresql://ve%40lino@10.0.0.2:5432/s%C3%BCnc", "ve@lino|10.0.0.2|5432|s\xC3\xBCnc"},
+        {"postgresql:///sync?host=/tmp/s&port=7000", "|/tmp/s|7000|sync"},
         {"postgresql://velino:secret@db.lan:5432/sync", password},
         {"postgresql://velino:@db.lan/sync", password},
         {"postgresql://velino@db.lan/sync?password=secret", password},
@@ -155,9 +139,20 @@ TEST(PostgresUrlTest, RefusesWhatItCannotUseInFrench) {
         {"postgresql://velino@db.lan/sync?options=-c%20fsync=off",
          invalid("parametre inconnu options")},
     };
-    for (const auto &[url, expected] : cases) { // exact sentences, never repeating a secret
+    for (const auto &[url, expected] : cases) {
         QString error;
-        EXPECT_FALSE(parsePostgresUrl(QString::fromUtf8(url), &error).has_value());
-        EXPECT_EQ(error, expected) << url;
+        const auto parameters = parsePostgresUrl(QString::fromUtf8(url), &error);
+        std::map<QByteArray, QByteArray> map;
+        if (parameters)
+            map.insert(parameters->begin(), parameters->end());
+        EXPECT_EQ(parameters ? QString::fromUtf8(map["user"] + '|' + map["host"] + '|' +
+                                                 map["port"] + '|' + map["dbname"])
+                             : error,
+                  expected)
+            << url;
+        // Durable commits and bounded waits, whatever the address says.
+        EXPECT_TRUE(!parameters || (map["options"].contains("synchronous_commit=on") &&
+                                    map["connect_timeout"] == "5" && !map.contains("password")))
+            << url;
     }
 }
