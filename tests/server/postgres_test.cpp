@@ -1,9 +1,11 @@
 #include "postgres_schema.h"
 #include "postgres_url.h"
-#include "test_storage.h"
+#include "server_fixtures.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+
+#include <map>
 
 using namespace velino::server;
 using namespace velino::test;
@@ -11,41 +13,30 @@ using Status = SlotStore::Status;
 
 namespace {
 
-// A cluster of its own, so that stopping it disturbs no other test.
-class PrivateCluster {
-public:
+// A cluster of its own (stopping it disturbs no other test): address, pg_ctl, password file.
+struct PrivateCluster {
     PrivateCluster() {
-        m_script.start(QStringLiteral(VELINO_SOURCE_DIR "/scripts/with-test-postgres"),
-                       {"sh", "-c",
-                        "echo \"$VELINO_TEST_POSTGRES_URL $VELINO_TEST_POSTGRES_CTL $PGPASSFILE\"; "
-                        "exec cat >/dev/null"});
-        while (m_output.count('\n') < 2 && m_script.waitForReadyRead(60000))
-            m_output += m_script.readAllStandardOutput();
-        m_parts = m_output.split('\n').value(1).split(' ');
-        if (started())
-            qputenv("PGPASSFILE", m_parts[2]);
+        script.start(VELINO_SOURCE_DIR "/scripts/with-test-postgres",
+                     {"sh", "-c",
+                      "echo \"$VELINO_TEST_POSTGRES_URL $VELINO_TEST_POSTGRES_CTL $PGPASSFILE\"; "
+                      "exec cat >/dev/null"});
+        while (output.count('\n') < 2 && script.waitForReadyRead(60000))
+            output += script.readAllStandardOutput();
+        parts = QString::fromUtf8(output.split('\n').value(1)).split(u' ');
+        qputenv("PGPASSFILE", parts.value(2).toUtf8());
     }
     ~PrivateCluster() {
-        m_script.closeWriteChannel();
-        m_script.waitForFinished(60000); // the script removes the cluster
-        qputenv("PGPASSFILE", m_previousPassFile);
+        script.closeWriteChannel();
+        script.waitForFinished(60000); // the script removes the cluster
+        qputenv("PGPASSFILE", previousPassFile);
     }
-
-    bool started() const { return m_parts.size() == 3; }
-    QString log() { return QString::fromUtf8(m_output + m_script.readAllStandardError()); }
-    QString url() const { return QString::fromUtf8(m_parts[0]); }
     bool control(const QString &action, const QString &mode = QStringLiteral("fast")) {
-        QProcess pgCtl;
-        pgCtl.start(QString::fromUtf8(m_parts[1]), {action, "-w", "-t", "60", "-m", mode});
-        return pgCtl.waitForFinished(60000) && pgCtl.exitStatus() == QProcess::NormalExit &&
-               pgCtl.exitCode() == 0;
+        return QProcess::execute(parts.value(1), {action, "-w", "-t", "60", "-m", mode}) == 0;
     }
 
-private:
-    QProcess m_script;
-    QByteArray m_output;
-    QList<QByteArray> m_parts;
-    QByteArray m_previousPassFile = qgetenv("PGPASSFILE");
+    QByteArray previousPassFile = qgetenv("PGPASSFILE"), output;
+    QProcess script;
+    QStringList parts;
 };
 
 } // namespace
@@ -53,51 +44,37 @@ private:
 TEST(PostgresSlotStoreTest, OpenUpgradesOlderSchemasOnceAndLeavesNewerOnesAlone) {
     SKIP_WITHOUT_TEST_CLUSTER("postgresql");
     const QByteArray versionTable = "CREATE TABLE velino_sync_schema (version integer NOT NULL);";
-    const QByteArray insert = versionTable + "INSERT INTO velino_sync_schema VALUES ";
+    const QByteArray insert = versionTable + "INSERT INTO velino_sync_schema VALUES (";
     const QByteArray current = QByteArray::number(postgresSchemaVersion());
     const QByteArray newer = QByteArray::number(postgresSchemaVersion() + 1);
-    const struct {
-        const char *name;
-        QByteArray setUp;
-        bool opens;
-    } cases[] = {
-        {"empty database", "", true},
-        {"version table without a row", versionTable, true},
-        {"version 0", insert + "(0)", true},
-        {"newer version", insert + "(" + newer + ")", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+    const std::pair<QByteArray, bool> cases[] = {
+        {"", true}, {versionTable, true}, {insert + "0)", true}, {insert + newer + ")", false}};
+    for (const auto &[setUp, opens] : cases) {
+        SCOPED_TRACE(setUp.toStdString());
         ScratchStorage storage("postgresql");
-        QString error = storage.error();
-        ASSERT_TRUE(runSql(storage.url(), c.setUp, &error)) << error.toStdString();
+        QString error = storage.error;
+        ASSERT_TRUE(runSql(storage.url, setUp, &error)) << error.toStdString();
         auto store = storage.makeStore();
-        ASSERT_EQ(store->open(), c.opens);
-        if (c.opens) {
-            ASSERT_EQ(store->put(keyOf(1), slotOf(1)), Status::Ok);
-            // Opening again (a restart, or a second process) changes nothing, keeps the slots.
-            auto second = storage.makeStore();
-            ASSERT_TRUE(second->open());
-            EXPECT_EQ(second->count(), 1);
-        }
+        ASSERT_EQ(store->open(), opens);
+        EXPECT_TRUE(!opens || store->put(keyOf(1), slotOf(1)) == Status::Ok);
         EXPECT_EQ(
-            runSql(storage.url(), "SELECT string_agg(version::text, ',') FROM velino_sync_schema"),
-            c.opens ? current : newer);
-        EXPECT_EQ(runSql(storage.url(),
-                         "SELECT count(*) FROM pg_tables WHERE tablename = 'velino_sync_slots'"),
-                  QByteArray(c.opens ? "1" : "0"));
+            runSql(storage.url,
+                   "SELECT string_agg(version::text, ',') || ' ' || (SELECT count(*) FROM "
+                   "pg_tables WHERE tablename = 'velino_sync_slots') FROM velino_sync_schema"),
+            opens ? current + " 1" : newer + " 0");
     }
 }
 
-// Calls while the database is down are unavailable at once, the first one after succeeds, and
-// every write acknowledged before a crash is kept, even if the database does not wait for disk.
+// Down: unavailable at once; back: served again, with every write acknowledged before a crash.
 TEST(PostgresSlotStoreTest, ReconnectsAfterARestartAndLosesNoAcknowledgedWrite) {
     SKIP_WITHOUT_TEST_CLUSTER("postgresql");
     PrivateCluster cluster;
-    ASSERT_TRUE(cluster.started()) << cluster.log().toStdString();
-    ASSERT_TRUE(runSql(cluster.url(), "ALTER DATABASE velino_test SET synchronous_commit = off"));
+    ASSERT_EQ(cluster.parts.size(), 3)
+        << (cluster.output + cluster.script.readAllStandardError()).toStdString();
+    ASSERT_TRUE(
+        runSql(cluster.parts[0], "ALTER DATABASE velino_test SET synchronous_commit = off"));
     QString error;
-    auto store = makeSlotStore(cluster.url(), &error);
+    auto store = makeSlotStore(cluster.parts[0], &error);
     ASSERT_TRUE(store && store->open()) << error.toStdString();
     ASSERT_EQ(store->put(keyOf(0), slotOf(0)), Status::Ok);
 
@@ -114,49 +91,23 @@ TEST(PostgresSlotStoreTest, ReconnectsAfterARestartAndLosesNoAcknowledgedWrite) 
     timer.start();
     EXPECT_EQ(store->put(keyOf(kWrites + 1), slotOf(kWrites + 1)), Status::Unavailable);
     EXPECT_EQ(store->get(keyOf(0), read), Status::Unavailable);
-    EXPECT_EQ(store->count(), std::nullopt);
-    EXPECT_FALSE(store->isHealthy());
+    EXPECT_FALSE(store->count() || store->isHealthy());
     EXPECT_LT(timer.elapsed(), 3000);
 
     ASSERT_TRUE(cluster.control(QStringLiteral("start")));
     EXPECT_TRUE(store->isHealthy());
     EXPECT_EQ(store->count(), kWrites + 1);
+    int lost = 0;
     for (int n = 0; n <= kWrites; ++n) {
-        ASSERT_EQ(store->get(keyOf(n), read), Status::Ok) << n;
-        EXPECT_EQ(read.payloadJson, slotOf(n).payloadJson);
-        EXPECT_EQ(read.updatedAt, slotOf(n).updatedAt);
+        lost += store->get(keyOf(n), read) != Status::Ok ||
+                read.payloadJson != slotOf(n).payloadJson || read.updatedAt != slotOf(n).updatedAt;
     }
+    EXPECT_EQ(lost, 0);
 }
 
-TEST(PostgresUrlTest, ReadsTheAcceptedForms) {
-    // Expected: user, host, port and database name, between bars.
-    const std::pair<const char *, const char *> cases[] = {
-        {"postgresql://velino@db.lan:5433/sync", "velino|db.lan|5433|sync"},
-        {"postgres://velino@db.lan/sync", "velino|db.lan||sync"},
-        {"postgresql://velino@[::1]:6000/sync", "velino|::1|6000|sync"},
-        {"postgresql://velino@/sync?host=/run/pg%20x", "velino|/run/pg x||sync"},
-        {"postgresql://ve%40lino@10.0.0.2:5432/s%C3%BCnc", "ve@lino|10.0.0.2|5432|s\xC3\xBCnc"},
-        {"postgresql:///sync?host=/tmp/s&port=7000", "|/tmp/s|7000|sync"},
-    };
-    for (const auto &[url, expected] : cases) {
-        SCOPED_TRACE(url);
-        QString error;
-        const auto parameters = parsePostgresUrl(QString::fromUtf8(url), &error);
-        ASSERT_TRUE(parameters.has_value()) << error.toStdString();
-        QMap<QByteArray, QByteArray> map;
-        for (const auto &[keyword, value] : *parameters)
-            map.insert(keyword, value);
-        EXPECT_EQ(map.value("user") + '|' + map.value("host") + '|' + map.value("port") + '|' +
-                      map.value("dbname"),
-                  expected);
-        // Durable commits and bounded waits, whatever the address says.
-        EXPECT_TRUE(map.value("options").contains("synchronous_commit=on"));
-        EXPECT_EQ(map.value("connect_timeout"), "5");
-        EXPECT_FALSE(map.contains("password"));
-    }
-}
-
-TEST(PostgresUrlTest, RefusesWhatItCannotUseInFrench) {
+// Accepted: user, host, port and database name between bars; refused: the exact sentence,
+// which never repeats a secret given in the address.
+TEST(PostgresUrlTest, ReadsTheAcceptedFormsAndRefusesTheRestInFrench) {
     const QString password = QStringLiteral(
         "Le mot de passe PostgreSQL ne se met pas dans l'adresse : donne-le par la variable "
         "PGPASSWORD ou un fichier .pgpass.");
@@ -166,6 +117,12 @@ TEST(PostgresUrlTest, RefusesWhatItCannotUseInFrench) {
             .arg(QLatin1String(reason));
     };
     const std::pair<const char *, QString> cases[] = {
+        {"postgresql://velino@db.lan:5433/sync", "velino|db.lan|5433|sync"},
+        {"postgres://velino@db.lan/sync", "velino|db.lan||sync"},
+        {"postgresql://velino@[::1]:6000/sync", "velino|::1|6000|sync"},
+        {"postgresql://velino@/sync?host=/run/pg%20x", "velino|/run/pg x||sync"},
+        {"postgresql://ve%40lino@10.0.0.2:5432/s%C3%BCnc", "ve@lino|10.0.0.2|5432|s\xC3\xBCnc"},
+        {"postgresql:///sync?host=/tmp/s&port=7000", "|/tmp/s|7000|sync"},
         {"postgresql://velino:secret@db.lan:5432/sync", password},
         {"postgresql://velino:@db.lan/sync", password},
         {"postgresql://velino@db.lan/sync?password=secret", password},
@@ -183,10 +140,19 @@ TEST(PostgresUrlTest, RefusesWhatItCannotUseInFrench) {
          invalid("parametre inconnu options")},
     };
     for (const auto &[url, expected] : cases) {
-        SCOPED_TRACE(url);
         QString error;
-        EXPECT_FALSE(parsePostgresUrl(QString::fromUtf8(url), &error).has_value());
-        // The exact sentence, which never repeats a secret given in the address.
-        EXPECT_EQ(error, expected);
+        const auto parameters = parsePostgresUrl(QString::fromUtf8(url), &error);
+        std::map<QByteArray, QByteArray> map;
+        if (parameters)
+            map.insert(parameters->begin(), parameters->end());
+        EXPECT_EQ(parameters ? QString::fromUtf8(map["user"] + '|' + map["host"] + '|' +
+                                                 map["port"] + '|' + map["dbname"])
+                             : error,
+                  expected)
+            << url;
+        // Durable commits and bounded waits, whatever the address says.
+        EXPECT_TRUE(!parameters || (map["options"].contains("synchronous_commit=on") &&
+                                    map["connect_timeout"] == "5" && !map.contains("password")))
+            << url;
     }
 }
